@@ -23,7 +23,14 @@ bool IsDrivePath(const std::string& path) {
            path[1] == ':' && (path.size() == 2 || path[2] == '\\');
 }
 
+// "\x" names x on the current drive, which on this machine is always C:.
+bool IsRootedWithoutDrive(const std::string& path) {
+    return path.size() >= 1 && path[0] == '\\' && (path.size() == 1 || path[1] != '\\');
+}
+
 std::string NativePath(const std::string& path) {
+    if (IsRootedWithoutDrive(path))
+        return NativePath("C:" + path);
     if (!IsDrivePath(path))
         return path;
     if (Root().empty())
