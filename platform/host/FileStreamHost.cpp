@@ -12,7 +12,9 @@ namespace vq {
 
 namespace {
 
-std::string LastErrorText() { return std::strerror(errno); }
+std::string LastErrorText() {
+    return std::strerror(errno);
+}
 
 // Windows refuses to replace a read-only file; the machine folder keeps that rule even for root.
 bool IsReadOnlyFile(const std::string& native) {
@@ -61,7 +63,9 @@ timespec ToTimespec(TFileTime time) {
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
     : FFileName(fileName), FHandle(OpenNative(fileName, mode)) {}
 
-TFileStream::~TFileStream() { ::close(static_cast<int>(FHandle)); }
+TFileStream::~TFileStream() {
+    ::close(static_cast<int>(FHandle));
+}
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
     std::int64_t done = 0;
@@ -80,8 +84,9 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
     std::int64_t done = 0;
     while (done < count) {
-        const ssize_t n = ::write(static_cast<int>(FHandle), static_cast<const char*>(buffer) + done,
-                                  static_cast<size_t>(count - done));
+        const ssize_t n =
+            ::write(static_cast<int>(FHandle), static_cast<const char*>(buffer) + done,
+                    static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -94,7 +99,7 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
                        : origin == TSeekOrigin::soCurrent ? SEEK_CUR
-                                                           : SEEK_END;
+                                                          : SEEK_END;
     const off_t result = ::lseek(static_cast<int>(FHandle), static_cast<off_t>(offset), whence);
     if (result < 0)
         return ::lseek(static_cast<int>(FHandle), 0, SEEK_CUR);

@@ -14,9 +14,13 @@ std::string& Root() {
 }
 } // namespace
 
-void SetMachineRoot(const std::string& root) { Root() = root; }
+void SetMachineRoot(const std::string& root) {
+    Root() = root;
+}
 
-const std::string& MachineRoot() { return Root(); }
+const std::string& MachineRoot() {
+    return Root();
+}
 
 bool IsDrivePath(const std::string& path) {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) &&
