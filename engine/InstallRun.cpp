@@ -56,7 +56,9 @@ void SetSetupFolder(TFolderConstants& list, const std::string& terminal) {
 }
 
 // Where a content is written before it replaces its target.
-std::string PartialFileOf(const std::string& target) { return target + ".vqpart"; }
+std::string PartialFileOf(const std::string& target) {
+    return target + ".vqpart";
+}
 
 // Removes the partial file unless it has been moved over its target.
 class TPartialFile {
@@ -117,8 +119,7 @@ void TVqInstall::Execute() {
             ApplyExpertSettings(terminal);
         }
     CreateDocument(programFolder + "\\Readme.rtf", startMenuFolder + "\\Readme.lnk", InfoText);
-    CreateDocument(programFolder + "\\License.rtf", startMenuFolder + "\\License.lnk",
-                   LicenseText);
+    CreateDocument(programFolder + "\\License.rtf", startMenuFolder + "\\License.lnk", LicenseText);
     CreateDocument(programFolder + "\\What's New.rtf", startMenuFolder + "\\What's New.lnk",
                    NewsText);
     CreateInternetShortcut(startMenuFolder + "\\" + Publisher + " Website.url", websiteUrl);

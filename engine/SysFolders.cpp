@@ -9,21 +9,58 @@ namespace vq {
 
 namespace {
 
-const char* const ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char* const ShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char* const CurrentVersionKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 const char* const SetupKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup";
 
 // The registry value behind each folder that has one, by ordinal; the others are empty here.
 constexpr std::array<const char*, SystemFolderCount> ValueNames = {
-    "Desktop", "Start Menu", "Programs", "Startup", "Personal", "My Pictures", "My Music",
-    "My Video", "AppData", "Fonts", "SendTo", "Recent", "Favorites", "Cache", "Cookies",
-    "History", "NetHood", "PrintHood", "Templates", "Local AppData", "Local Settings",
-    "CD Burning", "Administrative Tools",
-    "", "", "", "", "", // Windows, system, temp, system drive, boot folder
-    "ProgramFilesDir", "CommonFilesDir", "ConfigPath", "DevicePath", "MediaPath",
-    "WallPaperDir", "Common Administrative Tools", "Common AppData", "Common Desktop",
-    "Common Documents", "Common Programs", "Common Start Menu", "Common Startup",
-    "Common Templates", "CommonMusic", "CommonPictures", "CommonVideo"};
+    "Desktop",
+    "Start Menu",
+    "Programs",
+    "Startup",
+    "Personal",
+    "My Pictures",
+    "My Music",
+    "My Video",
+    "AppData",
+    "Fonts",
+    "SendTo",
+    "Recent",
+    "Favorites",
+    "Cache",
+    "Cookies",
+    "History",
+    "NetHood",
+    "PrintHood",
+    "Templates",
+    "Local AppData",
+    "Local Settings",
+    "CD Burning",
+    "Administrative Tools",
+    "",
+    "",
+    "",
+    "",
+    "", // Windows, system, temp, system drive, boot folder
+    "ProgramFilesDir",
+    "CommonFilesDir",
+    "ConfigPath",
+    "DevicePath",
+    "MediaPath",
+    "WallPaperDir",
+    "Common Administrative Tools",
+    "Common AppData",
+    "Common Desktop",
+    "Common Documents",
+    "Common Programs",
+    "Common Start Menu",
+    "Common Startup",
+    "Common Templates",
+    "CommonMusic",
+    "CommonPictures",
+    "CommonVideo"};
 
 std::string ReadOrEmpty(THive hive, const char* key, const char* name, bool createKey) {
     return ReadRegistryString(hive, key, name, createKey).value_or("");

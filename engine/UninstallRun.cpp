@@ -19,8 +19,8 @@ void TVqUninstall::Execute() {
     }
     DoProgress("Unregistering uninstaller ...", 1);
     if (!ProgramName.empty())
-        DeleteRegistryTree(THive::HKLM,
-                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + ProgramName);
+        DeleteRegistryTree(
+            THive::HKLM, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + ProgramName);
     DoProgress("Done.", 1);
 }
 

@@ -45,8 +45,7 @@ std::string DecodeText(const std::string& encoded) {
     const auto& table = IndexTable();
     const std::size_t length = encoded.size();
     auto indexAt = [&](std::size_t position) -> int {
-        return position < length ? table[static_cast<unsigned char>(encoded[position])]
-                                 : PadIndex;
+        return position < length ? table[static_cast<unsigned char>(encoded[position])] : PadIndex;
     };
     std::string result;
     result.reserve(length);

@@ -59,8 +59,8 @@ void DecryptFinalBlock(TStream& input, TStream& output, TAesCipher& cipher) {
 
 } // namespace
 
-void CryptStream(TStream& input, TStream& output, const std::uint8_t* key,
-                 std::int32_t keyLength, bool encrypt) {
+void CryptStream(TStream& input, TStream& output, const std::uint8_t* key, std::int32_t keyLength,
+                 bool encrypt) {
     TAesCipher cipher(key, static_cast<std::size_t>(std::max(keyLength, 0)));
     const std::int64_t size = input.GetSize();
     const std::int64_t wholeBlocks = size / Block;
@@ -68,7 +68,8 @@ void CryptStream(TStream& input, TStream& output, const std::uint8_t* key,
         TransformWholeBlocks(input, output, cipher, true, wholeBlocks);
         EncryptFinalBlock(input, output, cipher, size % Block);
     } else {
-        TransformWholeBlocks(input, output, cipher, false, std::max<std::int64_t>(wholeBlocks - 1, 0));
+        TransformWholeBlocks(input, output, cipher, false,
+                             std::max<std::int64_t>(wholeBlocks - 1, 0));
         DecryptFinalBlock(input, output, cipher);
     }
 }

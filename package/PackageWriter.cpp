@@ -11,8 +11,12 @@ namespace vq {
 
 namespace {
 
-std::int32_t Low(TFileTime time) { return static_cast<std::int32_t>(time & 0xFFFFFFFFULL); }
-std::int32_t High(TFileTime time) { return static_cast<std::int32_t>(time >> 32); }
+std::int32_t Low(TFileTime time) {
+    return static_cast<std::int32_t>(time & 0xFFFFFFFFULL);
+}
+std::int32_t High(TFileTime time) {
+    return static_cast<std::int32_t>(time >> 32);
+}
 
 void WriteFileEntry(TTagStreamAdapter& adapter, const TVqInstallFile& entry) {
     adapter.WriteTagHeader(20, ttGroup);
@@ -41,10 +45,9 @@ void WriteMaskedKey(TTagStreamAdapter& adapter, const TContentKey& key) {
 void WriteLittleEndian32At(TStream& stream, std::int64_t position, std::uint32_t value) {
     const std::int64_t back = stream.GetPosition();
     stream.SetPosition(position);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value),
-                                   static_cast<std::uint8_t>(value >> 8),
-                                   static_cast<std::uint8_t>(value >> 16),
-                                   static_cast<std::uint8_t>(value >> 24)};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
     stream.WriteBuffer(bytes, 4);
     stream.SetPosition(back);
 }

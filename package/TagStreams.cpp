@@ -26,7 +26,9 @@ std::uint32_t ReadLittleEndian32(TStream& stream, std::int64_t* delivered = null
 
 } // namespace
 
-void TTagStreamAdapter::WriteMagic(std::uint32_t magic) { WriteLittleEndian(Stream, magic); }
+void TTagStreamAdapter::WriteMagic(std::uint32_t magic) {
+    WriteLittleEndian(Stream, magic);
+}
 
 void TTagStreamAdapter::WriteTagHeader(std::int32_t tag, std::uint8_t type) {
     WriteLittleEndian(Stream, static_cast<std::uint32_t>(tag));

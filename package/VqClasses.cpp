@@ -11,8 +11,8 @@ std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t de
     if (denominator == 0)
         return -1;
     const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
-    const std::int64_t magnitude = (std::llabs(product) + std::llabs(denominator) / 2) /
-                                   std::llabs(denominator);
+    const std::int64_t magnitude =
+        (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
     const bool negative = (product < 0) != (denominator < 0);
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
@@ -234,10 +234,9 @@ void TVqInstall::SaveUninstallRecord(TStream& stream) {
         adapter.WriteString(item.Tag == FolderItem ? 13 : 14, EncodeText(item.Path));
     stream.SetPosition(PackageOffsetField);
     const auto offset = static_cast<std::uint32_t>(recordStart);
-    const std::uint8_t field[4] = {static_cast<std::uint8_t>(offset),
-                                   static_cast<std::uint8_t>(offset >> 8),
-                                   static_cast<std::uint8_t>(offset >> 16),
-                                   static_cast<std::uint8_t>(offset >> 24)};
+    const std::uint8_t field[4] = {
+        static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(offset >> 8),
+        static_cast<std::uint8_t>(offset >> 16), static_cast<std::uint8_t>(offset >> 24)};
     stream.WriteBuffer(field, 4);
 }
 

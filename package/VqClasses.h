@@ -101,8 +101,7 @@ public:
     // The run's helpers, public so that the pieces of an install can be driven one by one.
     void ApplyExpertSettings(const std::string& folder);
     void BuildFolderConstants(TFolderConstants& list) const;
-    static std::string ExpandFolderConstants(const std::string& path,
-                                             const TFolderConstants& list);
+    static std::string ExpandFolderConstants(const std::string& path, const TFolderConstants& list);
     void CreateDocument(const std::string& document, const std::string& shortcut,
                         const std::string& text);
     void CreateInternetShortcut(const std::string& urlFile, const std::string& url);
