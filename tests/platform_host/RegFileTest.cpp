@@ -48,8 +48,8 @@ TEST(RegFile, ExpandStringsAreStoredAsTheirBytesWithATerminator) {
     file.SetValue("HKEY_LOCAL_MACHINE\\K", {"Media", TRegValueType::rvExpandString, "%A%\\M"});
     EXPECT_THAT(file.Format(), HasSubstr("\"Media\"=hex(2):25,41,25,5c,4d,00\r\n"));
 
-    const TRegValue* value =
-        TRegFile::Parse(file.Format()).FindValue("HKEY_LOCAL_MACHINE\\K", "Media");
+    const TRegFile reread = TRegFile::Parse(file.Format());
+    const TRegValue* value = reread.FindValue("HKEY_LOCAL_MACHINE\\K", "Media");
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->Type, TRegValueType::rvExpandString);
     EXPECT_EQ(value->Data, "%A%\\M");
