@@ -11,14 +11,20 @@ namespace {
 constexpr std::int32_t DefaultWidth = 160;
 constexpr std::int32_t DefaultHeight = 17;
 
+std::shared_ptr<IParser> CreateParser() {
+    return std::make_shared<TDefaultParser>();
+}
+
+std::shared_ptr<IRenderer> CreateRenderer() {
+    return std::make_shared<TDefaultRenderer>();
+}
+
 } // namespace
 
 TUniCustomLinkLabel::TUniCustomLinkLabel(IControlSite& Site, std::shared_ptr<IParser> Parser,
                                          std::shared_ptr<IRenderer> Renderer)
-    : TGraphicControl(Site),
-      Renderer(Renderer ? std::move(Renderer) : std::make_shared<TDefaultRenderer>()),
-      Parser(Parser ? std::move(Parser) : std::make_shared<TDefaultParser>()),
-      Tree(std::make_unique<TNodeTree>()) {
+    : TGraphicControl(Site), Renderer(Renderer ? std::move(Renderer) : CreateRenderer()),
+      Parser(Parser ? std::move(Parser) : CreateParser()), Tree(std::make_unique<TNodeTree>()) {
     SetControlStyle(ControlStyle() | csOpaque | csReplicatable);
     SetSize(DefaultWidth, DefaultHeight);
     this->Parser->SetDynamicNodeHandler(this);

@@ -146,11 +146,14 @@ TEST_F(LinkLabelTest, PressedLinkStaysClickedUntilReleased) {
 }
 
 TEST_F(LinkLabelTest, HoverChangesOnlyTheCursorWithoutHotLinks) {
+    constexpr TCursor crHelp = 7;
+    Label.SetCursor(crHelp);
+    Label.Loaded();
     Show(u"<link>aa</link> plain");
     Label.MouseMove(5, 8);
     EXPECT_EQ(Label.Cursor(), crLinkHand);
     Label.MouseMove(50, 8);
-    EXPECT_EQ(Label.Cursor(), crDefault);
+    EXPECT_EQ(Label.Cursor(), crHelp);
     EXPECT_TRUE(Repaints().empty());
 }
 
