@@ -28,6 +28,8 @@ trap stop_server EXIT
 
 echo "wine-session: preparing $WINEPREFIX" >&2
 "$wine" wineboot -u >"$session/wineboot.log" 2>&1
+# wineboot leaves its own short-lived server behind; the persistent one can only start after it.
+"$wineserver" -w
 "$wineserver" -p
 # The first program of a session pays for loading Wine's core; do it before anything is timed.
 "$wine" cmd /c exit >/dev/null 2>&1 || true
