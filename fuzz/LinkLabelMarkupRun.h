@@ -3,6 +3,7 @@
 #include "linklabel/UniLinkLabel.h"
 #include "tests/linklabel/HeadlessSite.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,15 +32,18 @@ inline void RunLinkLabelMarkup(const std::uint8_t* Data, std::size_t Size) {
     Label.Paint();
     Label.Paint();
 
-    // A grid of points over the top of the label and just outside it: moved over, pressed and
-    // released, so that links change state and report clicks in every order.
+    // An 8 × 8 grid of points over the top of the label and just outside it: moved over, pressed
+    // and released, so that links change state and report clicks in every order.
     Site.Surface.ForgetCalls();
-    for (std::int32_t Y = -1; Y <= Label.Height() && Y < 200; Y += 7) {
-        for (std::int32_t X = -1; X <= Label.Width() + 1; X += 9) {
+    const std::int32_t Bottom = std::min<std::int32_t>(Label.Height(), 200);
+    for (std::int32_t Row = 0; Row < 8; ++Row) {
+        for (std::int32_t Column = 0; Column < 8; ++Column) {
+            const std::int32_t X = Column * (Label.Width() + 2) / 7 - 1;
+            const std::int32_t Y = Row * (Bottom + 2) / 7 - 1;
             Label.MouseMove(X, Y);
-            if ((X + Y) % 3 == 0)
+            if ((Row + Column) % 3 == 0)
                 Label.MouseDown(TMouseButton::mbLeft, X, Y);
-            if ((X + Y) % 2 == 0)
+            if ((Row + Column) % 2 == 0)
                 Label.MouseUp(TMouseButton::mbLeft, X, Y);
         }
     }

@@ -74,7 +74,7 @@ public:
 
     // Containers nested deeper than this take no content of their own, so that no markup can
     // make the recursive walks over the tree exhaust the stack.
-    static constexpr int MaxNestingDepth = 100;
+    static constexpr int MaxNestingDepth = 32;
 
 protected:
     virtual std::unique_ptr<TNode> CreateNode(const WideString& TagText);

@@ -80,8 +80,8 @@ void TDefaultRenderer::RenderChild(TNode& Child, TFontStyles Style, TColor Color
     default:
         break;
     }
-    if (auto* Area = dynamic_cast<TAreaNode*>(&Child))
-        RenderNode(*Area, ChildStyle, ChildColor);
+    if (IsNodeOf(Child, TNodeClass::AreaNode))
+        RenderNode(static_cast<TAreaNode&>(Child), ChildStyle, ChildColor);
 }
 
 TColor TDefaultRenderer::MapColor(TColor Color) const {

@@ -103,8 +103,9 @@ void TTextHandler::AddLineBreak() {
 }
 
 void TTextHandler::WatchStartingPos(IStartingPosObserver* Observer, TAreaNode& AreaNode) {
-    auto* FirstString = static_cast<TStringNode*>(AreaNode.FindFirst(TNodeClass::StringNode));
-    PendingObservers.Add(Observer, &AreaNode, FirstString);
+    // An area without text is never reported, so no request is kept for it.
+    if (auto* FirstString = static_cast<TStringNode*>(AreaNode.FindFirst(TNodeClass::StringNode)))
+        PendingObservers.Add(Observer, &AreaNode, FirstString);
 }
 
 void TTextHandler::EmptyBuffer() {

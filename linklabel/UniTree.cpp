@@ -24,17 +24,38 @@ const std::type_info* const NodeClasses[] = {
     &typeid(TActionNode), &typeid(TUnknownNode),
 };
 
-template <class T> bool Is(const TNode& Node) {
-    return dynamic_cast<const T*>(&Node) != nullptr;
-}
-
 void CollectTopLevel(const TParentNode& Start, TNodeClass NodeClass, TNodeList& Nodes) {
     for (TNode* Child : Start.Children()) {
         if (IsNodeOf(*Child, NodeClass))
             Nodes.push_back(Child);
-        else if (const auto* Parent = dynamic_cast<const TParentNode*>(Child))
-            CollectTopLevel(*Parent, NodeClass, Nodes);
+        else if (IsNodeOf(*Child, TNodeClass::ParentNode))
+            CollectTopLevel(static_cast<const TParentNode&>(*Child), NodeClass, Nodes);
     }
+}
+
+// The first area of NodeClass below Start, in document order, that holds a text hit by Point.
+// An area is hit whenever a text below it is, so one walk that learns bottom-up which areas are
+// hit finds the same area as entering the hit areas level by level, without going over the
+// texts of a nested area once per level. Hits tells whether any text below Start was hit.
+TAreaNode* FindHitArea(const TParentNode& Start, const TPoint& Point, TNodeClass NodeClass,
+                       bool& Hits) {
+    for (TNode* Child : Start.Children()) {
+        if (IsNodeOf(*Child, TNodeClass::StringNode)) {
+            Hits = Hits || static_cast<const TStringNode*>(Child)->HitsPoint(Point);
+            continue;
+        }
+        if (!IsNodeOf(*Child, TNodeClass::ParentNode))
+            continue;
+        bool ChildHits = false;
+        TAreaNode* Found =
+            FindHitArea(static_cast<const TParentNode&>(*Child), Point, NodeClass, ChildHits);
+        Hits = Hits || ChildHits;
+        if (ChildHits && IsNodeOf(*Child, TNodeClass::AreaNode) && IsNodeOf(*Child, NodeClass))
+            return static_cast<TAreaNode*>(Child);
+        if (Found)
+            return Found;
+    }
+    return nullptr;
 }
 
 WideString DecodeEntities(WideString Text) {
@@ -52,32 +73,6 @@ int TNode::GetNodeType() const {
             return Index;
     }
     throw ENodeError("TNode.GetNodeType: Unknown class");
-}
-
-bool IsNodeOf(const TNode& Node, TNodeClass NodeClass) {
-    switch (NodeClass) {
-    case TNodeClass::Node:
-        return true;
-    case TNodeClass::ParentNode:
-        return Is<TParentNode>(Node);
-    case TNodeClass::AreaNode:
-        return Is<TAreaNode>(Node);
-    case TNodeClass::StyleNode:
-        return Is<TStyleNode>(Node);
-    case TNodeClass::LinkNode:
-        return Is<TLinkNode>(Node);
-    case TNodeClass::DynamicNode:
-        return Is<TDynamicNode>(Node);
-    case TNodeClass::RootNode:
-        return Is<TRootNode>(Node);
-    case TNodeClass::StringNode:
-        return Is<TStringNode>(Node);
-    case TNodeClass::ActionNode:
-        return Is<TActionNode>(Node);
-    case TNodeClass::UnknownNode:
-        return Is<TUnknownNode>(Node);
-    }
-    return false;
 }
 
 TParentNode::~TParentNode() {
@@ -107,8 +102,8 @@ TNode* TParentNode::FindFirst(TNodeClass NodeClass) const {
     for (TNode* Child : FChildren) {
         if (IsNodeOf(*Child, NodeClass))
             return Child;
-        if (const auto* Parent = dynamic_cast<const TParentNode*>(Child)) {
-            if (TNode* Found = Parent->FindFirst(NodeClass))
+        if (IsNodeOf(*Child, TNodeClass::ParentNode)) {
+            if (TNode* Found = static_cast<const TParentNode*>(Child)->FindFirst(NodeClass))
                 return Found;
         }
     }
@@ -118,25 +113,17 @@ TNode* TParentNode::FindFirst(TNodeClass NodeClass) const {
 bool TAreaNode::ContainsPoint(const TPoint& Point, TNodeClass NodeClass) const {
     auto Nodes = EnumerateTopLevel(NodeClass);
     while (Nodes->HasMoreNodes()) {
-        const auto* Area = dynamic_cast<const TAreaNode*>(Nodes->NextNode());
-        if (Area && Area->HitsPoint(Point))
+        const TNode* Node = Nodes->NextNode();
+        if (IsNodeOf(*Node, TNodeClass::AreaNode) &&
+            static_cast<const TAreaNode*>(Node)->HitsPoint(Point))
             return true;
     }
     return false;
 }
 
 TAreaNode* TAreaNode::FindAreaAt(const TPoint& Point, TNodeClass NodeClass) const {
-    auto Areas = EnumerateTopLevel(TNodeClass::AreaNode);
-    while (Areas->HasMoreNodes()) {
-        auto* Area = static_cast<TAreaNode*>(Areas->NextNode());
-        if (!Area->HitsPoint(Point))
-            continue;
-        if (IsNodeOf(*Area, NodeClass))
-            return Area;
-        if (TAreaNode* Found = Area->FindAreaAt(Point, NodeClass))
-            return Found;
-    }
-    return nullptr;
+    bool Hits = false;
+    return FindHitArea(*this, Point, NodeClass, Hits);
 }
 
 bool TAreaNode::HitsPoint(const TPoint& Point) const {

@@ -70,11 +70,16 @@ public:
 
     // Position of the node's exact class in the node-type table.
     int GetNodeType() const;
+    // Whether the node's class is NodeClass or derives from it; hit tests ask this for every
+    // node they pass, so it is answered without run-time type lookups.
+    virtual bool IsOf(TNodeClass NodeClass) const { return NodeClass == TNodeClass::Node; }
 
     TParentNode* Parent = nullptr;
 };
 
-bool IsNodeOf(const TNode& Node, TNodeClass NodeClass);
+inline bool IsNodeOf(const TNode& Node, TNodeClass NodeClass) {
+    return Node.IsOf(NodeClass);
+}
 
 class INodeEnumerator {
 public:
@@ -96,6 +101,9 @@ using TNodeList = std::vector<TNode*>;
 
 class TParentNode : public TNode {
 public:
+    bool IsOf(TNodeClass NodeClass) const override {
+        return NodeClass == TNodeClass::ParentNode || TNode::IsOf(NodeClass);
+    }
     ~TParentNode() override;
 
     // Takes ownership of Node while OwnsChildren is set.
@@ -113,6 +121,9 @@ private:
 
 class TAreaNode : public TParentNode {
 public:
+    bool IsOf(TNodeClass NodeClass) const override {
+        return NodeClass == TNodeClass::AreaNode || TParentNode::IsOf(NodeClass);
+    }
     virtual TFontStyles GetStyle() const { return Style; }
     virtual TColor GetColor() const { return Color; }
     virtual bool ContainsPoint(const TPoint& Point, TNodeClass NodeClass) const;
@@ -129,6 +140,9 @@ public:
 
 class TStyleNode : public TAreaNode {
 public:
+    bool IsOf(TNodeClass NodeClass) const override {
+        return NodeClass == TNodeClass::StyleNode || TAreaNode::IsOf(NodeClass);
+    }
     explicit TStyleNode(TFontStyle AddedStyle) : AddedStyle(AddedStyle) {}
 
     const TFontStyle AddedStyle;
@@ -136,6 +150,9 @@ public:
 
 class TLinkNode : public TAreaNode {
 public:
+    bool IsOf(TNodeClass NodeClass) const override {
+        return NodeClass == TNodeClass::LinkNode || TAreaNode::IsOf(NodeClass);
+    }
     TLinkNode();
     TColor GetColor() const override;
 
@@ -145,6 +162,9 @@ public:
 
 class TDynamicNode : public TAreaNode {
 public:
+    bool IsOf(TNodeClass NodeClass) const override {
+        return NodeClass == TNodeClass::DynamicNode || TAreaNode::IsOf(NodeClass);
+    }
     TDynamicNode();
 
     const int Number;
@@ -152,6 +172,9 @@ public:
 
 class TRootNode : public TAreaNode {
 public:
+    bool IsOf(TNodeClass NodeClass) const override {
+        return NodeClass == TNodeClass::RootNode || TAreaNode::IsOf(NodeClass);
+    }
     bool ContainsPoint(const TPoint& Point, TNodeClass NodeClass) const override;
     void CollectLinkRects();
 
@@ -160,6 +183,9 @@ public:
 
 class TStringNode : public TNode {
 public:
+    bool IsOf(TNodeClass NodeClass) const override {
+        return NodeClass == TNodeClass::StringNode || TNode::IsOf(NodeClass);
+    }
     // Stores Text with its entities decoded.
     explicit TStringNode(const WideString& Text);
 
@@ -185,6 +211,9 @@ private:
 
 class TActionNode : public TNode {
 public:
+    bool IsOf(TNodeClass NodeClass) const override {
+        return NodeClass == TNodeClass::ActionNode || TNode::IsOf(NodeClass);
+    }
     explicit TActionNode(std::uint8_t Action) : Action(Action) {}
 
     const std::uint8_t Action;
@@ -193,6 +222,9 @@ public:
 // An unrecognised tag: kept in the tree, never drawn.
 class TUnknownNode : public TNode {
 public:
+    bool IsOf(TNodeClass NodeClass) const override {
+        return NodeClass == TNodeClass::UnknownNode || TNode::IsOf(NodeClass);
+    }
     explicit TUnknownNode(const WideString& TagText) : TagText(TagText) {}
 
     const WideString TagText;

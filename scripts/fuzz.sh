@@ -31,7 +31,7 @@ for path in "${targets[@]}"; do
   corpus="$root/fuzz/corpus/$name"
   mkdir -p "$corpus" "$scratch/$name"
   echo "fuzz: $name for ${per_target}s"
-  if ! "$path" "$scratch/$name" "$corpus" -max_total_time="$per_target" -timeout=10 \
+  if ! "$path" "$scratch/$name" "$corpus" -max_total_time="$per_target" -max_len=8192 -timeout=10 \
       -rss_limit_mb=2048 -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
       >"$artifacts/$name.log" 2>&1; then
     echo "fuzz: $name FAILED, see $artifacts/$name.log and the $artifacts/$name-* inputs" >&2
