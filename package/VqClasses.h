@@ -89,11 +89,14 @@ struct TFolderConstant {
 };
 using TFolderConstants = std::vector<TFolderConstant>;
 
+// The run side of the two data classes (Execute and its helpers) lives in engine/. Execute is
+// declared first so that it is the class's key function: the virtual table is emitted with it,
+// in the engine, and this package code refers to nothing of the engine's.
 class TVqInstall : public TVqData {
 public:
+    void Execute() override;
     void Clear() override;
     void LoadFromStream(TStream& stream) override;
-    void Execute() override;
 
     TVqInstallFile& AddFile();
     void SaveUninstallRecord(TStream& stream);
@@ -126,9 +129,9 @@ private:
 
 class TVqUninstall : public TVqData {
 public:
+    void Execute() override;
     void Clear() override;
     void LoadFromStream(TStream& stream) override;
-    void Execute() override;
 
     std::vector<std::string> Files;
     std::vector<std::string> Folders;
