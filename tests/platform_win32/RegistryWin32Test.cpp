@@ -8,7 +8,8 @@
 namespace vq {
 namespace {
 
-const std::string TestKey = "Software\\vqsetup tests";
+// ctest may run several cases at once, each in a process of its own: each gets its own key.
+const std::string TestKey = "Software\\vqsetup tests " + std::to_string(GetCurrentProcessId());
 
 HKEY RootOf(THive hive) {
     return hive == THive::HKLM ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -68,8 +69,11 @@ TEST_P(DeleteSelfWin32, TheScriptDeletesFileFolderAndItself) {
     ASSERT_TRUE(DeleteSelf(program, c.RemoveFolder));
 
     EXPECT_TRUE(Eventually([&] { return !FileExistsAt(program); }));
-    EXPECT_TRUE(Eventually([&] { return ScriptsInTemp() == scriptsBefore; }))
-        << "the script did not delete itself";
+    // Other cases may run at the same time; only a script that was not there before counts.
+    EXPECT_TRUE(Eventually([&] {
+        const std::set<std::string> now = ScriptsInTemp();
+        return std::includes(scriptsBefore.begin(), scriptsBefore.end(), now.begin(), now.end());
+    })) << "the script did not delete itself";
     EXPECT_EQ(FolderExistsAt(folder), !c.FolderGoes);
     EXPECT_EQ(FileExistsAt(folder + "\\Other.txt"), c.OtherFileInFolder);
 }
