@@ -101,10 +101,10 @@ using TNodeList = std::vector<TNode*>;
 
 class TParentNode : public TNode {
 public:
+    ~TParentNode() override;
     bool IsOf(TNodeClass NodeClass) const override {
         return NodeClass == TNodeClass::ParentNode || TNode::IsOf(NodeClass);
     }
-    ~TParentNode() override;
 
     // Takes ownership of Node while OwnsChildren is set.
     void AddChild(TNode* Node);
@@ -140,20 +140,20 @@ public:
 
 class TStyleNode : public TAreaNode {
 public:
+    explicit TStyleNode(TFontStyle AddedStyle) : AddedStyle(AddedStyle) {}
     bool IsOf(TNodeClass NodeClass) const override {
         return NodeClass == TNodeClass::StyleNode || TAreaNode::IsOf(NodeClass);
     }
-    explicit TStyleNode(TFontStyle AddedStyle) : AddedStyle(AddedStyle) {}
 
     const TFontStyle AddedStyle;
 };
 
 class TLinkNode : public TAreaNode {
 public:
+    TLinkNode();
     bool IsOf(TNodeClass NodeClass) const override {
         return NodeClass == TNodeClass::LinkNode || TAreaNode::IsOf(NodeClass);
     }
-    TLinkNode();
     TColor GetColor() const override;
 
     std::uint8_t State = LinkStateNormal;
@@ -162,10 +162,10 @@ public:
 
 class TDynamicNode : public TAreaNode {
 public:
+    TDynamicNode();
     bool IsOf(TNodeClass NodeClass) const override {
         return NodeClass == TNodeClass::DynamicNode || TAreaNode::IsOf(NodeClass);
     }
-    TDynamicNode();
 
     const int Number;
 };
@@ -211,10 +211,10 @@ private:
 
 class TActionNode : public TNode {
 public:
+    explicit TActionNode(std::uint8_t Action) : Action(Action) {}
     bool IsOf(TNodeClass NodeClass) const override {
         return NodeClass == TNodeClass::ActionNode || TNode::IsOf(NodeClass);
     }
-    explicit TActionNode(std::uint8_t Action) : Action(Action) {}
 
     const std::uint8_t Action;
 };
@@ -222,10 +222,10 @@ public:
 // An unrecognised tag: kept in the tree, never drawn.
 class TUnknownNode : public TNode {
 public:
+    explicit TUnknownNode(const WideString& TagText) : TagText(TagText) {}
     bool IsOf(TNodeClass NodeClass) const override {
         return NodeClass == TNodeClass::UnknownNode || TNode::IsOf(NodeClass);
     }
-    explicit TUnknownNode(const WideString& TagText) : TagText(TagText) {}
 
     const WideString TagText;
 };
