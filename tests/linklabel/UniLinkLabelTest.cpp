@@ -107,9 +107,10 @@ TEST_F(LinkLabelTest, ClickReportsTheLinkNumberAndText) {
     Click(25, 8);
     EXPECT_EQ(Clicks, (std::vector<TClick>{{1, u"d"}, {0, u"b"}}));
 
+    Clicks.clear();
     Show(u"<link>x &lt;y&gt;</link>");
     Click(5, 8);
-    EXPECT_EQ(Clicks.back(), (TClick{0, u"x <y>"}));
+    EXPECT_EQ(Clicks, (std::vector<TClick>{{0, u"x <y>"}}));
 }
 
 TEST_F(LinkLabelTest, DynamicTagsAreFilledByTheOwner) {
@@ -135,7 +136,8 @@ TEST_F(LinkLabelTest, PressedLinkStaysClickedUntilReleased) {
     // Released over the other link: that one is reported, the pressed one turns back.
     Label.MouseUp(TMouseButton::mbLeft, 35, 8);
     EXPECT_EQ(Clicks, (std::vector<TClick>{{1, u"bb"}}));
-    EXPECT_EQ(Repaints().back(), (std::pair<std::u16string, TColor>{u"aa", clBlue}));
+    EXPECT_EQ(Repaints(),
+              (std::vector<std::pair<std::u16string, TColor>>{{u"aa", clRed}, {u"aa", clBlue}}));
 
     Site.Surface.ForgetCalls();
     Label.MouseDown(TMouseButton::mbRight, 5, 8);
@@ -168,8 +170,8 @@ TEST_F(LinkLabelTest, HotLinksLightUpUnderThePointer) {
     EXPECT_EQ(Repaints(), (TRepaints{{u"aa", clPurple}, {u"aa", clBlue}}));
     Label.MouseMove(5, 8);
     Label.MouseLeave();
-    EXPECT_EQ(Repaints().back(), (std::pair<std::u16string, TColor>{u"aa", clBlue}));
-    EXPECT_EQ(Repaints().size(), 4u);
+    EXPECT_EQ(Repaints(),
+              (TRepaints{{u"aa", clPurple}, {u"aa", clBlue}, {u"aa", clPurple}, {u"aa", clBlue}}));
 }
 
 TEST_F(LinkLabelTest, NewCaptionForgetsTheActiveLink) {
@@ -212,6 +214,7 @@ TEST_F(LinkLabelTest, MarginsNarrowTheLayout) {
     Label.SetMarginHeight(3);
     Label.SetCaption(u"aaaa bbbb");
     Label.Paint();
+    ASSERT_EQ(Site.Surface.Draws.size(), 2u);
     EXPECT_EQ(Site.Surface.Draws.front().X, 20);
     EXPECT_EQ(Site.Surface.Draws.front().Y, 3);
     EXPECT_EQ(Site.Surface.Draws.back().Text, u"bbbb");
@@ -248,6 +251,7 @@ TEST_F(LinkLabelTest, FontChangeMeasuresEveryWordAgain) {
     Site.Surface.ForgetCalls();
     Label.Paint();
     EXPECT_GT(Site.Surface.Measured.size(), Pieces);
+    ASSERT_FALSE(Site.Surface.Draws.empty());
     EXPECT_EQ(Site.Surface.Draws.front().Color, clBlack);
     EXPECT_TRUE(Site.Surface.Draws.back().Style.Contains(TFontStyle::fsItalic));
 }

@@ -124,7 +124,7 @@ TEST_F(TextHandlerTest, RunsTouchingWithoutSpaceWrapAsOneWord) {
 
     // Measured at "ab" as one unit 70 wide (60 without the space): it does not fit after x 50,
     // so an empty piece stays on the first line and the unit starts the second.
-    EXPECT_EQ(Draws(), (std::vector<TDraw>{
+    ASSERT_EQ(Draws(), (std::vector<TDraw>{
                            {50, 0, u""}, {0, 16, u"ab"}, {20, 16, u"cd"}, {40, 16, u"ef gh"}}));
     EXPECT_EQ(Ab.Rects(), (TRectArray{{50, 0, 50, 16}, {0, 16, 20, 32}}));
     EXPECT_EQ(Canvas.Draws[2].Style, TFontStyles{TFontStyle::fsBold});
@@ -235,7 +235,7 @@ TEST_F(TextHandlerTest, ReportsWhereAWatchedAreaBeginsBeforeItsFirstWordWraps) {
     Layout->AddText(*Text, {TFontStyle::fsBold}, clBlack);
     Layout->EmptyBuffer();
     EXPECT_EQ(Observer.Reports, (std::vector<TPoint>{{80, 0}}));
-    EXPECT_EQ(Text->Rects().back(), (TRect{0, 16, 40, 32}));
+    EXPECT_EQ(Text->Rects(), (TRectArray{{80, 0, 80, 16}, {0, 16, 40, 32}}));
     EXPECT_EQ(Observer.Areas, (std::vector<TAreaNode*>{&Bold}));
 }
 
