@@ -33,10 +33,12 @@ measure() {
   local times=() peak=0
   for _ in $(seq 1 "$runs"); do
     eval "$prepare"
-    local out
-    out=$({ /usr/bin/time -f '%e %M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
-    times+=("${out% *}")
-    local kib=${out#* }
+    local start=$EPOCHREALTIME
+    /usr/bin/time -o "$work/time.txt" -f '%M' "$@" >/dev/null 2>&1
+    local end=$EPOCHREALTIME
+    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')")
+    local kib
+    kib=$(tail -n 1 "$work/time.txt")
     ((kib > peak)) && peak=$kib
   done
   local median
@@ -47,7 +49,7 @@ measure() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 report() { # name seconds peak-KiB baseline-seconds goal
-  printf '%-18s %6.2f s   ratio %5s (goal <= %s)   peak %6.1f MiB (goal < 32 MiB)\n' \
+  printf '%-18s %6.3f s   ratio %5s (goal <= %s)   peak %6.1f MiB (goal < 32 MiB)\n' \
     "$1" "$2" "$(ratio "$2" "$4")" "$5" "$(awk -v k="$3" 'BEGIN { print k / 1024 }')"
 }
 
@@ -62,7 +64,7 @@ read -r install_s install_kib < <(measure 'rm -rf "$work/machine"' \
   "$vqsetup" install "$work/setup.exe" --root "$work/machine" --terminal 'C:\MT4')
 
 echo "$file_count files of $file_mib MiB ($((file_count * file_mib)) MiB), median of $runs runs"
-printf '%-18s %6.2f s   peak %6.1f MiB\n' "cp -r" "$cp_s" "$(awk -v k="$cp_kib" 'BEGIN { print k / 1024 }')"
+printf '%-18s %6.3f s   peak %6.1f MiB\n' "cp -r" "$cp_s" "$(awk -v k="$cp_kib" 'BEGIN { print k / 1024 }')"
 report "vqsetup build" "$build_s" "$build_kib" "$cp_s" 1.5
 report "vqsetup extract" "$extract_s" "$extract_kib" "$cp_s" 1.3
 report "vqsetup install" "$install_s" "$install_kib" "$cp_s" 1.3

@@ -13,7 +13,7 @@ namespace {
 constexpr std::int64_t Block = TAesCipher::BlockSize;
 // Whole blocks move through this buffer: the cipher works block by block, the system calls
 // don't have to.
-constexpr std::int64_t ChunkBlocks = 4096;
+constexpr std::int64_t ChunkBlocks = 65536;
 
 // Passes blockCount whole blocks through the cipher. The blocks that arrived before a short
 // read are written; then the short read raises.
