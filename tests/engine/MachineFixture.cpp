@@ -12,15 +12,15 @@ MachineTest::Installer(const std::vector<TEntrySpec>& entries,
     if (configure)
         configure(package);
     std::vector<TPackageContent> contents;
-    for (const TEntrySpec& spec : entries) {
+    for (const TEntrySpec& wanted : entries) {
         TVqInstallFile& entry = package.AddFile();
-        entry.TargetPath = spec.TargetPath;
-        entry.ShortcutName = spec.ShortcutName;
-        entry.OnlyIfNewer = spec.OnlyIfNewer;
-        entry.KeepOnUninstall = spec.KeepOnUninstall;
-        entry.LastWriteTime = spec.LastWriteTime;
-        entry.CreationTime = spec.CreationTime;
-        contents.push_back({static_cast<std::int64_t>(spec.Content.size()), [bytes = spec.Content] {
+        entry.TargetPath = wanted.TargetPath;
+        entry.ShortcutName = wanted.ShortcutName;
+        entry.OnlyIfNewer = wanted.OnlyIfNewer;
+        entry.KeepOnUninstall = wanted.KeepOnUninstall;
+        entry.LastWriteTime = wanted.LastWriteTime;
+        entry.CreationTime = wanted.CreationTime;
+        contents.push_back({static_cast<std::int64_t>(wanted.Content.size()), [bytes = wanted.Content] {
                                 return std::make_unique<TMemoryStream>(bytes);
                             }});
     }
