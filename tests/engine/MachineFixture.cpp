@@ -20,9 +20,9 @@ MachineTest::Installer(const std::vector<TEntrySpec>& entries,
         entry.KeepOnUninstall = wanted.KeepOnUninstall;
         entry.LastWriteTime = wanted.LastWriteTime;
         entry.CreationTime = wanted.CreationTime;
-        contents.push_back({static_cast<std::int64_t>(wanted.Content.size()), [bytes = wanted.Content] {
-                                return std::make_unique<TMemoryStream>(bytes);
-                            }});
+        contents.push_back(
+            {static_cast<std::int64_t>(wanted.Content.size()),
+             [bytes = wanted.Content] { return std::make_unique<TMemoryStream>(bytes); }});
     }
     {
         TMemoryStream stub(TBytes(1024, 0x5A));
