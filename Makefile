@@ -41,7 +41,7 @@ test-fuzz:
 	@cmake --build --preset fuzz -j $(JOBS)
 	@scripts/fuzz.sh
 
-demo: bootstrap build
+demo: bootstrap build-host
 	@scripts/demo.sh
 
 bench: bootstrap build-host

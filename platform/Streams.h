@@ -68,10 +68,6 @@ public:
 
     // Gives the open file its creation, last-access and last-write times.
     void SetTimes(TFileTime creation, TFileTime lastAccess, TFileTime lastWrite);
-    // Cuts the file at the current position.
-    void Truncate();
-
-    const std::string& FileName() const { return FFileName; }
 
 private:
     std::string FFileName;

@@ -113,9 +113,4 @@ void TFileStream::SetTimes(TFileTime /*creation*/, TFileTime lastAccess, TFileTi
         throw EStreamError("Cannot set the times of " + FFileName + ". " + LastErrorText());
 }
 
-void TFileStream::Truncate() {
-    if (::ftruncate(static_cast<int>(FHandle), GetPosition()) != 0)
-        throw EWriteError();
-}
-
 } // namespace vq

@@ -94,9 +94,4 @@ void TFileStream::SetTimes(TFileTime creation, TFileTime lastAccess, TFileTime l
         throw EStreamError("Cannot set the times of " + FFileName + ". " + LastErrorText());
 }
 
-void TFileStream::Truncate() {
-    if (!SetEndOfFile(AsHandle(FHandle)))
-        throw EWriteError();
-}
-
 } // namespace vq

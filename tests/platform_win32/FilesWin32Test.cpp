@@ -32,7 +32,7 @@ protected:
     TTempFolder FFolder;
 };
 
-TEST_F(FileStreamWin32, ReadsSeeksAndTruncatesWhatItWrote) {
+TEST_F(FileStreamWin32, ReadsAndSeeksWhatItWrote) {
     const std::string path = FFolder / "data.bin";
     {
         TFileStream file(path, TFileMode::fmCreate);
@@ -43,10 +43,8 @@ TEST_F(FileStreamWin32, ReadsSeeksAndTruncatesWhatItWrote) {
         EXPECT_EQ(std::string(buffer, 4), "6789");
         EXPECT_EQ(file.Seek(-20, TSeekOrigin::soCurrent), 10)
             << "a refused seek keeps the position";
-        file.SetPosition(3);
-        file.Truncate();
     }
-    EXPECT_EQ(ReadText(path), "012");
+    EXPECT_EQ(ReadText(path), "0123456789");
 }
 
 TEST_F(FileStreamWin32, OpenForWriteKeepsTheContent) {
