@@ -96,6 +96,14 @@ TEST_F(InstallRun, InstalledFilesCarryTheStoredTimes) {
     EXPECT_EQ(ReadLastWriteTime("C:\\Program Files\\Alpha\\A.txt"), 0x01DA123456789AB0ULL);
 }
 
+TEST_F(InstallRun, TargetPathsClimbingUpStayInsideTheMachineFolder) {
+    auto package = Installer({{"{metatrader}\\..\\..\\..\\..\\..\\escape.txt", Text("x")}});
+    package->TargetFolders = {TerminalA};
+    package->Execute();
+    EXPECT_EQ(ReadMachineFile("C:\\escape.txt"), Text("x"));
+    EXPECT_FALSE(std::filesystem::exists(Root.Path().parent_path() / "escape.txt"));
+}
+
 struct TNewerCase {
     const char* Name;
     bool OnlyIfNewer;

@@ -23,6 +23,11 @@ TEST_F(FilesHost, DrivePathsMapIntoTheMachineFolderAndOtherPathsStayHostPaths) {
         {"/tmp/host file", "/tmp/host file"},
         {"relative\\name", "relative\\name"},
         {"C:name", "C:name"},
+        {"C:\\Program Files\\Alpha\\", Root + "/drive_c/Program Files/Alpha"},
+        {"C:\\a\\.\\b\\..\\c", Root + "/drive_c/a/c"},
+        {"C:\\..\\..\\etc\\passwd", Root + "/drive_c/etc/passwd"},
+        {"C:\\a/../../../x", Root + "/drive_c/x"},
+        {"\\..\\x", Root + "/drive_c/x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(host::NativePath(c.Path), c.Expected) << c.Path;
