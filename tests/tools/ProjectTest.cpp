@@ -2,8 +2,8 @@
 #include "package/LbProc.h"
 #include "platform/Errors.h"
 #include "tools/vqsetup/Commands.h"
+#include "tools/vqsetup/Describe.h"
 #include "tools/vqsetup/Extract.h"
-#include "tools/vqsetup/Inspect.h"
 
 #include "TestSupport.h"
 

@@ -4,8 +4,8 @@
 #include "platform/Errors.h"
 #include "platform/System.h"
 #include "tools/vqsetup/CodePage.h"
+#include "tools/vqsetup/Describe.h"
 #include "tools/vqsetup/Extract.h"
-#include "tools/vqsetup/Inspect.h"
 #include "tools/vqsetup/ProgressBar.h"
 #include "tools/vqsetup/Project.h"
 

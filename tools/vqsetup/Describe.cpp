@@ -1,4 +1,4 @@
-#include "tools/vqsetup/Inspect.h"
+#include "tools/vqsetup/Describe.h"
 
 #include "package/LbProc.h"
 #include "package/TagStreams.h"
